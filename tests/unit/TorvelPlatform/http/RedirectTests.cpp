@@ -147,7 +147,9 @@ TEST(Redirect, NeverLeadsFromASecureConnectionToAnOpenOne) {
         response.headers.set("Location", location);
         return decideRedirect(sent, false, response, {});
     };
-    EXPECT_TRUE(std::holds_alternative<SessionError>(decide("http://example.com/a")));
+    EXPECT_EQ(std::get<SessionError>(decide("http://me:word@example.com/a?code=1")).localizedDescription,
+              "The redirect from example.com to http://example.com is not followed: it leads from a secure "
+              "connection to an open one.");
     EXPECT_TRUE(std::holds_alternative<SessionError>(decide("HTTP://example.com/a")));
     EXPECT_EQ(std::get<Redirection>(decide("//EXAMPLE.com/b")).request.url->absoluteString(),
               "https://EXAMPLE.com/b");
