@@ -147,7 +147,7 @@ TEST(Redirect, NeverLeadsFromASecureConnectionToAnOpenOne) {
     const auto decide = [&](const char* location) {
         HTTPURLResponse response{*sent.url, 302, {}};
         response.headers.set("Location", location);
-        return decideRedirect(sent, false, response, {});
+        return decideRedirect(sent, false, response, {}).value();
     };
     EXPECT_EQ(std::get<SessionError>(decide("http://me:word@example.com/a?code=1")).localizedDescription,
               "The redirect from example.com to http://example.com is not followed: it leads from a secure "
